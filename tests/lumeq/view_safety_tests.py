@@ -79,7 +79,7 @@ class Masking(ViewTestCase):
         html = self.page(self.write_secrets()).html
         for kept in (GUID, SESSION_UUID, "\\\\scan.pdf"):
             self.assertTrue(kept in html, kept)
-        self.assertTrue(re.search(r"https://xxx:x+\d+@host/home/list", html))
+        self.assertTrue(re.search(r"https://x{3}:x+\d+@host/home/list", html))
 
     def test_equal_values_have_equal_stand_ins(self):
         folder = self.write_run(session=[call("GetBiid", deviceUuid=UUID), call("GetBiid", deviceUuid=OTHER_UUID),
